@@ -44,6 +44,9 @@ struct State {
     // Privilege.
     bool openTokenSucceeds = true;
     DWORD adjustLastError = ERROR_SUCCESS;  // what AdjustTokenPrivileges leaves
+    // Token handles that OpenProcessToken gave out and CloseHandle has not
+    // closed yet (the double hands out one token handle, counted per opening).
+    int openTokenHandles = 0;
 
     // Every call, in order, e.g. "GetIfTable(size=864,order=0)".
     std::vector<std::string> journal;

@@ -1,0 +1,34 @@
+// Watches the heap blocks that this test binary's own code (the host services
+// included) takes with malloc and gives back with free, and can make one
+// malloc fail. Built on the linker's --wrap of malloc and free, so it sees
+// neither operator new nor the heap use of shared libraries.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace allocprobe {
+
+// Starts watching from a clean slate. When failAt >= 0, the malloc of that
+// ordinal (0 = the first one while watching) returns null.
+void start(int failAt = -1);
+void stop();
+
+// Sizes of every malloc made while watching, in order, failed ones included.
+std::vector<std::size_t> requests();
+
+// Identities of the blocks taken while watching and not yet freed.
+std::vector<long> live();
+
+// Size of a block taken while watching and still held, or 0 for any other pointer.
+std::size_t blockSize(const void* block);
+
+// Stops watching when the scope ends (also when an assertion leaves it early).
+struct Scope {
+    explicit Scope(int failAt = -1) { start(failAt); }
+    ~Scope() { stop(); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+}  // namespace allocprobe
