@@ -14,4 +14,4 @@ export DBUS_SYSTEM_BUS_ADDRESS="unix:path=/nonexistent/tidewell-tests-have-no-sy
 export NO_AT_BRIDGE=1
 
 cd build-test
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --timeout 300 "$@"
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --timeout 300 -j"$(nproc)" "$@"
