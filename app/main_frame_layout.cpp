@@ -152,14 +152,32 @@ void MyFrame1::BuildControls()
     top->Add(rightColumn, 1, wxEXPAND, kBorder);
 
     SetSizer(top, true);
-    // The window opens at the size it was given. Where this desktop's fonts
-    // and controls need more room than that, it opens just large enough to
-    // show every control instead; it can still be made smaller by hand.
-    const wxSize needed = ClientToWindowSize(top->GetMinSize());
-    const wxSize given = GetSize();
-    if (needed.x > given.x || needed.y > given.y) {
-        SetSize(wxSize(std::max(needed.x, given.x), std::max(needed.y, given.y)));
-    }
+    GrowToShowEveryControl();
+    // The window manager's title bar and borders are known only once the
+    // window is on screen; the first size it gets there is checked again.
+    Bind(wxEVT_SIZE, &MyFrame1::OnFirstShownSize, this);
     Layout();
     Centre(wxBOTH);
+}
+
+// The window opens at the size it was given. Where this desktop's fonts and
+// controls need more room than that, it grows just enough to show every
+// control; it can still be made smaller by hand afterwards.
+void MyFrame1::GrowToShowEveryControl()
+{
+    const wxSize needed = GetSizer()->GetMinSize();
+    const wxSize client = GetClientSize();
+    if (needed.x > client.x || needed.y > client.y) {
+        SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
+    }
+}
+
+void MyFrame1::OnFirstShownSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (!IsShownOnScreen()) {
+        return;
+    }
+    Unbind(wxEVT_SIZE, &MyFrame1::OnFirstShownSize, this);
+    GrowToShowEveryControl();
 }
