@@ -1,0 +1,69 @@
+"""Starts the program under test, always inside a network namespace of its
+own and always pointed at a private system bus."""
+
+import os
+
+from . import bus, procs
+
+SHUTDOWN_SAFETY = (
+    "refusing to start the program: DBUS_SYSTEM_BUS_ADDRESS must name the "
+    "suite's private bus, never the machine's own system bus")
+
+
+def check_system_bus_address(address):
+    """Raises unless address is set and is not the machine's system bus."""
+    if not address:
+        raise RuntimeError(SHUTDOWN_SAFETY + " (it is unset)")
+    if bus.is_machine_system_bus(address):
+        raise RuntimeError(SHUTDOWN_SAFETY + " (it is %r)" % address)
+
+
+class Program:
+    """The program, started as a person would start it, with args.
+
+    system_bus: the address of the private system bus (with the logind mock),
+    or of a socket that does not exist for a machine without a bus.
+    """
+
+    def __init__(self, path, desktop, system_bus, args=(), name="tidewell"):
+        check_system_bus_address(system_bus)
+        if not os.access(path, os.X_OK):
+            raise RuntimeError("no program at " + path)
+        env = dict(desktop.env)
+        env.update(DBUS_SYSTEM_BUS_ADDRESS=system_bus, LANG="C.UTF-8",
+                   LC_ALL="C.UTF-8", GDK_BACKEND="x11",
+                   GTK_MODULES="gail:atk-bridge")
+        env.pop("NO_AT_BRIDGE", None)
+        check_system_bus_address(env.get("DBUS_SYSTEM_BUS_ADDRESS"))
+        # A user namespace that maps our own uid to itself and keeps its
+        # capabilities long enough to bring the loopback up; the program then
+        # runs without them, and sees no interface but that loopback.
+        setup = ('ip link set lo up && exec setpriv --inh-caps=-all '
+                 '--ambient-caps=-all --bounding-set=-all -- "$0" "$@"')
+        argv = ["unshare", "--user", "--map-user=%d" % os.getuid(),
+                "--map-group=%d" % os.getgid(), "--keep-caps", "--net", "--",
+                "/bin/sh", "-c", setup, path] + list(args)
+        self.proc = procs.Proc(argv, name, env=env)
+        self.pid = self.proc.pid
+
+    def alive(self):
+        return self.proc.alive()
+
+    def output(self):
+        return self.proc.output()
+
+    def namespace_command(self, argv):
+        """argv, run inside the program's network namespace."""
+        return ["nsenter", "--preserve-credentials", "-U", "-n", "-t",
+                str(self.pid), "--"] + list(argv)
+
+    def start_download(self, rate, seconds):
+        """Sends rate bytes a second over the namespace's loopback for the
+        given time; returns the sender, which ends by itself."""
+        sender = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "sender.py")
+        return procs.Proc(self.namespace_command(
+            ["/usr/bin/python3", sender, str(int(rate)), str(seconds)]), "sender")
+
+    def stop(self):
+        self.proc.stop()
