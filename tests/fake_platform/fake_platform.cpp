@@ -258,11 +258,13 @@ DWORD GetLastError() {
 BOOL ExitWindowsEx(UINT flags, DWORD reason) {
     fakeplat::record(fakeplat::format("ExitWindowsEx(flags=0x%lx,reason=%lu)", static_cast<unsigned long>(flags),
                                       static_cast<unsigned long>(reason)));
+    if (fakeplat::state().onPowerRequest) fakeplat::state().onPowerRequest();
     return TRUE;
 }
 
 BOOLEAN SetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wakeupEventsDisabled) {
     fakeplat::record(fakeplat::format("SetSuspendState(%u,%u,%u)", static_cast<unsigned>(hibernate),
                                       static_cast<unsigned>(force), static_cast<unsigned>(wakeupEventsDisabled)));
+    if (fakeplat::state().onPowerRequest) fakeplat::state().onPowerRequest();
     return TRUE;
 }

@@ -48,6 +48,11 @@ struct State {
     // closed yet (the double hands out one token handle, counted per opening).
     int openTokenHandles = 0;
 
+    // Called at the moment of each power request (ExitWindowsEx,
+    // SetSuspendState), after it is journalled: lets a test look at the
+    // world as it stands when the machine would go down.
+    std::function<void()> onPowerRequest;
+
     // Every call, in order, e.g. "GetIfTable(size=864,order=0)".
     std::vector<std::string> journal;
 };

@@ -40,6 +40,13 @@ class CountdownActionTest : public CountdownTest, public ::testing::WithParamInt
 TEST_P(CountdownActionTest, CountsDownFromNineAndPerformsTheArmedActionOnceAtZero)
 {
     const ActionCase& c = GetParam();
+    // When the machine is asked to go down, the dialog is already gone.
+    int requests = 0;
+    fakeplat::state().onPowerRequest = [&] {
+        ++requests;
+        EXPECT_FALSE(Dialog().IsShown());
+        EXPECT_EQ(frame->countdownActive, 0);
+    };
     FireRule(c.action);
     ASSERT_TRUE(Dialog().IsShown());
     EXPECT_EQ(Dialog().actionLabel->GetLabel(), wxString(c.text));
@@ -57,6 +64,7 @@ TEST_P(CountdownActionTest, CountsDownFromNineAndPerformsTheArmedActionOnceAtZer
     EXPECT_FALSE(Dialog().IsShown());
     EXPECT_EQ(frame->countdownActive, 0);
     EXPECT_EQ(fakeplat::powerCalls(), Calls{c.call});
+    EXPECT_EQ(requests, 1);
 
     for (int more = 0; more < 3; ++more) {
         Tick();
@@ -71,6 +79,10 @@ TEST_P(CountdownActionTest, ExecuteNowPerformsTheActionCapturedWhenArmed)
     FireRule(c.action);
     Tick();
     ChooseAction((c.action + 1) % 3);  // changed during the countdown: no effect
+    fakeplat::state().onPowerRequest = [&] {
+        EXPECT_FALSE(Dialog().IsShown());
+        EXPECT_EQ(frame->countdownActive, 0);
+    };
 
     EXPECT_TRUE(Click(Dialog().executeButton)) << "the click is consumed";
     EXPECT_FALSE(Dialog().IsShown());

@@ -42,6 +42,7 @@ void FrameTest::SetUp()
 
 void FrameTest::TearDown()
 {
+    fakeplat::state().onPowerRequest = nullptr;  // it may refer to the test's locals
     if (frame) {
         frame->Close(true);
     }
