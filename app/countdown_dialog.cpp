@@ -1,18 +1,10 @@
 #include "app/countdown_dialog.h"
 
 #include "app/main_frame.h"
+#include "app/window_building.h"
 #include "host/power.h"
 
 namespace {
-
-constexpr int kBorder = 5;
-
-wxStaticText* NewLabel(wxWindow* parent, const wxString& text, const wxSize& size = wxDefaultSize)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, size, 0, "staticText");
-    label->Wrap(-1);
-    return label;
-}
 
 wxButton* NewButton(wxWindow* parent, const wxString& text)
 {
@@ -48,6 +40,7 @@ MyDialog1::MyDialog1(MyFrame1* parent, wxWindowID id, const wxString& title, con
     column->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, kBorder);
 
     SetSizer(column, true);
+    KeepEveryControlVisible(this);
     Layout();
     Centre(wxBOTH);
 
@@ -75,6 +68,8 @@ void MyDialog1::StartCountdown(std::int32_t action, const wxString& text)
     actionCode = action;
     actionLabel->SetLabel(text);
     secondsLabel->SetLabel("10");
+    // The longest action's name is wider than the dialog on some desktops.
+    GrowToShowEveryControl(this);
 }
 
 void MyDialog1::CountdownTick()

@@ -123,6 +123,12 @@ void MyFrame1::OnActionSelected(wxCommandEvent& event)
 
 void MyFrame1::OnClose(wxCloseEvent&)
 {
+    // The window is deleted only at idle time, and the dialog goes with it
+    // then: until that moment no tick and no click may set off the action.
+    sampleTimer->Stop();
+    countdownActive = 0;
+    countdownDialog->Show(false);
+
     // The icon goes first: while it exists the event loop would not end.
     if (trayIcon != nullptr) {
         delete trayIcon;

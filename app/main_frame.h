@@ -78,6 +78,4 @@ public:
 private:
     // Creates the controls and the sizer tree (main_frame_layout.cpp).
     void BuildControls();
-    void GrowToShowEveryControl();
-    void OnFirstShownSize(wxSizeEvent& event);
 };

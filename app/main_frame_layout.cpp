@@ -1,21 +1,12 @@
 // The main window's controls and the sizer tree that places them.
 #include "app/main_frame.h"
 
-#include <algorithm>
+#include "app/window_building.h"
 
 #include <wx/statbox.h>
 #include <wx/settings.h>
 
 namespace {
-
-constexpr int kBorder = 5;
-
-wxStaticText* NewLabel(wxWindow* parent, const wxString& text)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    label->Wrap(-1);
-    return label;
-}
 
 // The box widths are meant to hold a few digits (30 pixels three, 40 four).
 // Where this desktop's padding leaves less room than that, the box grows just
@@ -152,32 +143,7 @@ void MyFrame1::BuildControls()
     top->Add(rightColumn, 1, wxEXPAND, kBorder);
 
     SetSizer(top, true);
-    GrowToShowEveryControl();
-    // The window manager's title bar and borders are known only once the
-    // window is on screen; the first size it gets there is checked again.
-    Bind(wxEVT_SIZE, &MyFrame1::OnFirstShownSize, this);
+    KeepEveryControlVisible(this);
     Layout();
     Centre(wxBOTH);
-}
-
-// The window opens at the size it was given. Where this desktop's fonts and
-// controls need more room than that, it grows just enough to show every
-// control; it can still be made smaller by hand afterwards.
-void MyFrame1::GrowToShowEveryControl()
-{
-    const wxSize needed = GetSizer()->GetMinSize();
-    const wxSize client = GetClientSize();
-    if (needed.x > client.x || needed.y > client.y) {
-        SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
-    }
-}
-
-void MyFrame1::OnFirstShownSize(wxSizeEvent& event)
-{
-    event.Skip();
-    if (!IsShownOnScreen()) {
-        return;
-    }
-    Unbind(wxEVT_SIZE, &MyFrame1::OnFirstShownSize, this);
-    GrowToShowEveryControl();
 }

@@ -231,4 +231,24 @@ TEST_F(CountdownTest, ActionCodeOutsideTheThreePerformsNothing)
     EXPECT_TRUE(fakeplat::powerCalls().empty());
 }
 
+TEST_F(CountdownTest, EveryTickBringsTheCountingDialogBackOnScreen)
+{
+    FireRule(0);
+    Dialog().Show(false);  // put away by the user or the desktop
+    Tick();
+    EXPECT_TRUE(Dialog().IsShown());
+    EXPECT_EQ(Seconds(), "8");
+}
+
+TEST_F(CountdownTest, TheWholeTextRowFitsInTheDialog)
+{
+    FireRule(2);  // the longest action's name
+    const wxRect client(Dialog().GetClientSize());
+    for (wxWindow* child : Dialog().GetChildren()) {
+        EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel();
+    }
+    EXPECT_GE(Dialog().GetSize().x, 300);
+    EXPECT_GE(Dialog().GetSize().y, 90);
+}
+
 }  // namespace

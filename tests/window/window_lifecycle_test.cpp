@@ -43,6 +43,19 @@ void RunEventsFor(int ms)
     loop.Run();
 }
 
+// Runs the event loop until the first counter read, or at most `ms`.
+void RunEventsUntilARead(int ms)
+{
+    wxEventLoop loop;
+    wxTimer check;
+    const wxLongLong deadline = wxGetLocalTimeMillis() + ms;
+    check.Bind(wxEVT_TIMER, [&loop, deadline](wxTimerEvent&) {
+        if (CounterReads() > 0 || wxGetLocalTimeMillis() > deadline) loop.Exit();
+    });
+    check.Start(20);
+    loop.Run();
+}
+
 TEST_F(LifecycleTest, MinimisingHidesTheWindowAndTheIconBringsItBackEveryTime)
 {
     FakeTrayArea tray;
@@ -149,7 +162,14 @@ TEST_P(CloseTest, RemovesTheIconThenDestroysTheWindowAndPerformsNothing)
     wxWeakRef<wxTaskBarIcon> icon(f.trayIcon);
     wxWeakRef<wxDialog> dialog(f.countdownDialog);
 
+    for (int shown = 8; shown >= 1; --shown) Tick();  // one tick from the action
+
     EXPECT_TRUE(CloseOnce(f));
+    // The window is deleted only at idle time: until then nothing may go on.
+    EXPECT_FALSE(f.sampleTimer->IsRunning());
+    EXPECT_FALSE(f.countdownDialog->IsShown());
+    f.OnTimerTick();  // a tick already on its way
+    EXPECT_TRUE(fakeplat::powerCalls().empty());
     EXPECT_FALSE(icon) << "the icon is deleted by the close itself";
     EXPECT_EQ(f.trayIcon, nullptr);
     EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(&f));
@@ -191,7 +211,7 @@ TEST_F(LifecycleTest, NoSamplingTickOutlivesTheWindow)
     fakeplat::state().interfaces = {wintest::Iface(4, "eth0")};
     MyFrame1& f = Open();
     ChooseAdapter(0);
-    RunEventsFor(1300);
+    RunEventsUntilARead(10000);
     ASSERT_GE(CounterReads(), 1) << "the timer ticks while the window lives";
 
     f.Close(true);
