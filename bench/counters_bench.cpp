@@ -4,7 +4,7 @@
 // allocations one read costs.
 #include "bench/alloc_counter.h"
 #include "host/interface_counters.h"
-#include "platform/linux/link_stats_channel.h"
+#include "platform/linux/if_row_at.h"
 #include "platform/winapi.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <net/if.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,9 +67,8 @@ void BM_GetIfEntry(benchmark::State& state) {
     MIB_IFROW* row = nullptr;
     if (GetIfTable(table, &size, FALSE) == NO_ERROR) {
         for (DWORD i = 0; i < table->dwNumEntries; ++i) {
-            if (std::strcmp(reinterpret_cast<const char*>(table->table[i].bDescr), kInterface) == 0) {
-                row = &table->table[i];
-            }
+            MIB_IFROW* candidate = tidewell::platform::IfRowAt(table, i);
+            if (std::strcmp(reinterpret_cast<const char*>(candidate->bDescr), kInterface) == 0) row = candidate;
         }
     }
     if (row == nullptr) {
@@ -84,28 +82,6 @@ void BM_GetIfEntry(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetIfEntry);
-
-// The channel under GetIfEntry, by each of its ways to the kernel: the
-// io_uring (one system call per read) and the plain send and recv (two).
-void BM_StatsChannel(benchmark::State& state, tidewell::platform::LinkStatsChannel::Transport transport) {
-    using tidewell::platform::LinkStatsChannel;
-    LinkStatsChannel channel(transport);
-    if (transport == LinkStatsChannel::Transport::Ring && !channel.UsesRing()) {
-        state.SkipWithError("this kernel offers no io_uring");
-        return;
-    }
-    const unsigned index = if_nametoindex(kInterface);
-    AllocationMeter meter(state);
-    for (auto _ : state) {
-        tidewell::platform::LinkCounters counters;
-        if (channel.Read(index, &counters) != tidewell::platform::CountersResult::Ok) {
-            state.SkipWithError("read failed");
-        }
-        benchmark::DoNotOptimize(counters);
-    }
-}
-BENCHMARK_CAPTURE(BM_StatsChannel, ring, tidewell::platform::LinkStatsChannel::Transport::Ring);
-BENCHMARK_CAPTURE(BM_StatsChannel, socket, tidewell::platform::LinkStatsChannel::Transport::Socket);
 
 // /proc/net/dev, the line of one interface: "  lo: rxbytes rxpackets ... (8
 // receive fields) txbytes ...".

@@ -1,5 +1,6 @@
 // The interface table of the IP Helper library: GetIfTable lists the kernel's
 // interfaces, GetIfEntry refreshes one row's counters.
+#include "platform/linux/if_row_at.h"
 #include "platform/linux/last_error.h"
 #include "platform/linux/netlink_links.h"
 #include "platform/winapi.h"
@@ -41,7 +42,7 @@ DWORD GetIfTable(MIB_IFTABLE* table, PULONG size, BOOL order) {
                          [](const LinkRecord& a, const LinkRecord& b) { return a.index < b.index; });
     }
     table->dwNumEntries = static_cast<DWORD>(links.size());
-    for (std::size_t i = 0; i < links.size(); ++i) FillRow(links[i], &table->table[i]);
+    for (std::size_t i = 0; i < links.size(); ++i) FillRow(links[i], IfRowAt(table, i));
     return NO_ERROR;
 }
 

@@ -1,54 +1,51 @@
 #include "platform/linux/link_stats_channel.h"
 
-#include "platform/linux/route_socket.h"
-
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace tidewell::platform {
 
-LinkStatsChannel::LinkStatsChannel(Transport wanted) : fd_(OpenRouteSocket()) {
-    if (fd_ >= 0 && wanted == Transport::Ring) ring_.Open(fd_);
-}
+LinkStatsChannel::LinkStatsChannel(SocketOpener openSocket) : openSocket_(openSocket), fd_(openSocket_()) {}
 
 LinkStatsChannel::~LinkStatsChannel() {
-    ring_.Close();
+    CloseSocket();
+}
+
+void LinkStatsChannel::CloseSocket() {
     if (fd_ >= 0) close(fd_);
+    fd_ = -1;
 }
 
 CountersResult LinkStatsChannel::Read(std::uint32_t ifIndex, LinkCounters* counters) {
-    std::lock_guard<std::mutex> hold(lock_);
+    if (fd_ < 0) fd_ = openSocket_();
     if (fd_ < 0) return CountersResult::Failed;
+    return Exchange(ifIndex, counters);
+}
 
+CountersResult LinkStatsChannel::Exchange(std::uint32_t ifIndex, LinkCounters* counters) {
     LinkStatsRequest request;
     const std::uint32_t sequence = ++sequence_;
     PrepareLinkStatsRequest(&request, ifIndex, sequence);
-
-    // The reply is about 240 bytes.
-    alignas(nlmsghdr) unsigned char reply[1024];
-    ssize_t received = -EAGAIN;
-    if (ring_.IsOpen()) {
-        // The ring fills the buffer out of sight of memory checkers such as
-        // valgrind, which would take every byte for uninitialised; clearing
-        // it first costs a few nanoseconds.
-        std::memset(reply, 0, sizeof reply);
-        received = ring_.Exchange(&request, request.header.nlmsg_len, reply, sizeof reply);
-        if (received < 0 && received != -EAGAIN) return CountersResult::Failed;
-    } else if (!SendAll(fd_, &request, request.header.nlmsg_len)) {
+    if (!SendAll(fd_, &request, request.header.nlmsg_len)) {
+        CloseSocket();
         return CountersResult::Failed;
     }
 
+    // The reply is about 240 bytes.
+    alignas(nlmsghdr) unsigned char reply[1024];
     // A late answer to an earlier request that gave up waiting is skipped by
     // its sequence number.
     for (int skipped = 0; skipped < 16; ++skipped) {
-        if (received < 0) received = ReceiveOne(fd_, reply, sizeof reply, MSG_TRUNC);
+        const ssize_t received = ReceiveOne(fd_, reply, sizeof reply, MSG_TRUNC);
+        if (received < 0) {
+            // Nothing came in time, or the socket failed: a fresh one on the
+            // next read also leaves behind whatever might still arrive here.
+            CloseSocket();
+            return CountersResult::Failed;
+        }
         if (received < static_cast<ssize_t>(NLMSG_HDRLEN)) return CountersResult::Failed;
         const auto* message = reinterpret_cast<const nlmsghdr*>(reply);
-        if (message->nlmsg_seq != sequence) {
-            received = -1;
-            continue;
-        }
+        if (message->nlmsg_seq != sequence) continue;
         if (received > static_cast<ssize_t>(sizeof reply)) return CountersResult::Failed;
 
         int error = 0;
@@ -61,6 +58,8 @@ CountersResult LinkStatsChannel::Read(std::uint32_t ifIndex, LinkCounters* count
             return CountersResult::Failed;
         }
     }
+    // A socket this full of stale answers is better started afresh.
+    CloseSocket();
     return CountersResult::Failed;
 }
 

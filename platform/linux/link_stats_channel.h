@@ -1,15 +1,13 @@
 // One interface's byte counters from the kernel: an RTM_GETSTATS request for
-// the 64-bit link counters alone, on a netlink socket opened once and kept,
-// into stack buffers; nothing is allocated per read. The request and its
-// reply go through an io_uring in one system call where the kernel offers
-// one, otherwise as a send and a recv.
+// the 64-bit link counters alone, sent and answered on a netlink socket opened
+// once and kept, into a stack buffer; nothing is allocated per read. Used from
+// one thread only (the GUI's, once a second), so it takes no lock.
 #pragma once
 
 #include "platform/linux/link_messages.h"
-#include "platform/linux/netlink_ring.h"
+#include "platform/linux/route_socket.h"
 
 #include <cstdint>
-#include <mutex>
 
 namespace tidewell::platform {
 
@@ -17,10 +15,13 @@ enum class CountersResult { Ok, Gone, Failed };
 
 class LinkStatsChannel {
 public:
-    enum class Transport { Ring, Socket };
+    // Where the channel gets its route socket from; -1 when there is none.
+    using SocketOpener = int (*)();
 
-    // Ring asks for the io_uring and settles for the socket when there is none.
-    explicit LinkStatsChannel(Transport wanted = Transport::Ring);
+    // The socket comes from `openSocket`, now and again on the next read
+    // whenever there is none: a socket that could not be made, or one given
+    // up after a failed send or receive, never stops the counters for good.
+    explicit LinkStatsChannel(SocketOpener openSocket = OpenRouteSocket);
     ~LinkStatsChannel();
     LinkStatsChannel(const LinkStatsChannel&) = delete;
     LinkStatsChannel& operator=(const LinkStatsChannel&) = delete;
@@ -29,13 +30,13 @@ public:
     // only on Ok.
     CountersResult Read(std::uint32_t ifIndex, LinkCounters* counters);
 
-    bool UsesRing() const { return ring_.IsOpen(); }
-
 private:
-    std::mutex lock_;
+    CountersResult Exchange(std::uint32_t ifIndex, LinkCounters* counters);
+    void CloseSocket();
+
+    SocketOpener openSocket_;
     int fd_ = -1;
     std::uint32_t sequence_ = 0;
-    NetlinkRing ring_;
 };
 
 }  // namespace tidewell::platform

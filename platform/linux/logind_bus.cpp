@@ -2,6 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <mutex>
+#include <vector>
+
 namespace tidewell::platform::logind {
 
 namespace {
@@ -39,6 +42,45 @@ void WaitFor(GMainContext* context, const Attempt& attempt, guint ms) {
     g_source_unref(deadline);
 }
 
+// Lets go of a finished attempt: its connection, if one came, and its context
+// once whatever is still queued there has run.
+void Release(GMainContext* context, Attempt* attempt) {
+    if (attempt->connection != nullptr) g_object_unref(attempt->connection);
+    delete attempt;
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+    g_main_context_unref(context);
+}
+
+// Attempts given up on before their callback came, with the context it will
+// come to. Each later Connect runs those contexts without waiting and lets go
+// of the attempts that have finished meanwhile.
+struct Abandoned {
+    GMainContext* context;
+    Attempt* attempt;
+};
+std::mutex abandonedLock;
+std::vector<Abandoned> abandoned;
+
+void Abandon(GMainContext* context, Attempt* attempt) {
+    std::lock_guard<std::mutex> hold(abandonedLock);
+    abandoned.push_back({context, attempt});
+}
+
+void ReleaseFinishedAbandoned() {
+    std::lock_guard<std::mutex> hold(abandonedLock);
+    for (auto it = abandoned.begin(); it != abandoned.end();) {
+        while (!it->attempt->done && g_main_context_iteration(it->context, FALSE)) {
+        }
+        if (it->attempt->done) {
+            Release(it->context, it->attempt);
+            it = abandoned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 Reply ReplyOf(GError* error) {
     gchar* name = g_dbus_error_get_remote_error(error);
     Reply reply = Reply::Failed;
@@ -58,6 +100,7 @@ struct Bus {
 };
 
 Bus* Connect() {
+    ReleaseFinishedAbandoned();
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
     if (address == nullptr) return nullptr;
 
@@ -83,18 +126,17 @@ Bus* Connect() {
     g_object_unref(cancellable);
 
     if (!attempt->done) {
-        // Still not back even after cancelling: leave the attempt (and its
-        // context) to itself rather than wait any longer.
+        // Still not back even after cancelling: rather than wait any longer,
+        // leave it for a later Connect to let go of.
+        Abandon(context, attempt);
+        return nullptr;
+    }
+    if (attempt->connection == nullptr) {
+        Release(context, attempt);
         return nullptr;
     }
     GDBusConnection* connection = attempt->connection;
     delete attempt;
-    if (connection == nullptr) {
-        while (g_main_context_iteration(context, FALSE)) {
-        }
-        g_main_context_unref(context);
-        return nullptr;
-    }
     g_dbus_connection_set_exit_on_close(connection, FALSE);
     return new Bus{context, connection};
 }

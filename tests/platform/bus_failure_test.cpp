@@ -1,10 +1,10 @@
 // The system bus missing, hung, or going away: every call fails in bounded
 // time, nothing else is tried, and the program carries on.
+#include "platform/linux/logind_bus.h"
 #include "platform/winapi.h"
 #include "tests/platform/last_error_probe.h"
 #include "tests/platform/private_logind.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,16 +44,6 @@ Outcome ReturnsWithin(std::chrono::seconds limit, Call call) {
     return pending.get();
 }
 
-// What the GUI's main loop does between calls: run whatever GLib has queued
-// for the default context.
-void RunDefaultMainContext() {
-    for (int i = 0; i < 20; ++i) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        usleep(10000);
-    }
-}
-
 TEST(NoSystemBus, TokenCannotBeOpenedAndActionsDoNothingPromptly) {
     PrivateLogind scratch;  // for its directory only; nothing is started
     ScopedSystemBusAddress nowhere("unix:path=" + scratch.directory() + "/no-such-socket");
@@ -67,9 +57,10 @@ TEST(NoSystemBus, TokenCannotBeOpenedAndActionsDoNothingPromptly) {
     EXPECT_FALSE(ExitWindowsEx(EWX_SHUTDOWN, 0));
     EXPECT_FALSE(ExitWindowsEx(EWX_SHUTDOWN | EWX_FORCE, 0));
     EXPECT_FALSE(SetSuspendState(TRUE, FALSE, TRUE));
-    // A socket that is not there fails at once; nothing waits out the bus's
-    // time limit.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A socket that is not there fails at once: all of these together take
+    // less than one wait for the bus would.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(tidewell::platform::logind::kTimeoutMs));
 }
 
 TEST(NoSystemBus, ABusThatNeverAnswersDoesNotHoldTheCaller) {
@@ -102,7 +93,6 @@ TEST(LostSystemBus, CallsFailAndTheProgramLivesOn) {
     ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
 
     logind.KillBus();
-    RunDefaultMainContext();
 
     TOKEN_PRIVILEGES privileges{};
     privileges.PrivilegeCount = 1;
@@ -115,7 +105,6 @@ TEST(LostSystemBus, CallsFailAndTheProgramLivesOn) {
     EXPECT_TRUE(LeftAnError(adjusted.lastError)) << adjusted.lastError;
     EXPECT_FALSE(ReturnsWithin(std::chrono::seconds(15), [] { return ExitWindowsEx(EWX_SHUTDOWN, 0); }).result);
     EXPECT_TRUE(CloseHandle(token));
-    RunDefaultMainContext();
     // Still here: losing the bus ended nothing.
 }
 

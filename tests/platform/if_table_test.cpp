@@ -1,5 +1,6 @@
 // GetIfTable and GetIfEntry against the real kernel, in a network namespace of
 // the test's own, where the test alone makes traffic.
+#include "platform/linux/if_row_at.h"
 #include "platform/winapi.h"
 #include "tests/platform/net_tools.h"
 #include "tests/platform/netns_fixture.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace tidewell::testing;
+using tidewell::platform::IfRowAt;
 
 class InterfaceTable : public OwnNetworkNamespace {
 protected:
@@ -27,7 +29,9 @@ protected:
             ADD_FAILURE() << "GetIfTable failed";
             return {};
         }
-        return std::vector<MIB_IFROW>(table->table, table->table + table->dwNumEntries);
+        std::vector<MIB_IFROW> rows;
+        for (DWORD i = 0; i < table->dwNumEntries; ++i) rows.push_back(*IfRowAt(table, i));
+        return rows;
     }
 
     static MIB_IFROW RowNamed(const char* name) {
@@ -75,7 +79,7 @@ TEST_F(InterfaceTable, SortsByIndexOnlyWhenAsked) {
     auto* table = reinterpret_cast<MIB_IFTABLE*>(storage.data());
     ASSERT_EQ(GetIfTable(table, &size, TRUE), NO_ERROR);
     std::vector<DWORD> indexes;
-    for (DWORD i = 0; i < table->dwNumEntries; ++i) indexes.push_back(table->table[i].dwIndex);
+    for (DWORD i = 0; i < table->dwNumEntries; ++i) indexes.push_back(IfRowAt(table, i)->dwIndex);
     EXPECT_EQ(indexes, (std::vector<DWORD>{1, 100, 200, 250, 300}));
 
     std::vector<KernelLink> links;
