@@ -3,7 +3,7 @@
 
 TIDEWELL_BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev"
 TIDEWELL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-apps \
-xdotool wmctrl openbox trayer dbus python3-dbusmock python3-pyatspi at-spi2-core \
+xdotool wmctrl openbox trayer dbus python3-dbusmock python3-dbus at-spi2-core \
 imagemagick fonts-wqy-microhei iproute2 util-linux procps"
 
 tidewell_ensure_packages() {
