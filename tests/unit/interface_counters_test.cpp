@@ -3,7 +3,7 @@
 
 #include "host/interface_counters.h"
 #include "tests/fake_platform/fake_platform.h"
-#include "tests/unit/alloc_probe.h"
+#include "tests/support/heap_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
     void SetUp() override { fakeplat::reset(); }
 
     void TearDown() override {
-        allocprobe::stop();
+        heapprobe::stop();
         freeDescriptions();
     }
 
@@ -75,7 +75,7 @@ protected:
     // or as the system would answer it when status is empty.
     void answerNext(std::optional<DWORD> status) {
         fakeplat::state().ifTableAnswers.push_back([this, status](MIB_IFTABLE* table, PULONG size, BOOL) {
-            calls.push_back({table, size, allocprobe::requests().size()});
+            calls.push_back({table, size, heapprobe::requests().size()});
             return status ? *status : fakeplat::fillTable(fakeplat::state().interfaces, table, size);
         });
     }
@@ -144,7 +144,7 @@ TEST_P(TableSizeTest, ReadsTheTableTwiceFirstWithRoomForOneRow) {
     fakeplat::state().interfaces = numberedInterfaces(rows);
     answerNext(std::nullopt);
     answerNext(std::nullopt);
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
     const std::size_t sameBufferMallocs = 1;  // only the 864-byte buffer
 
     EXPECT_EQ(list(), rows);
@@ -157,9 +157,9 @@ TEST_P(TableSizeTest, ReadsTheTableTwiceFirstWithRoomForOneRow) {
     if (rows <= 1) {
         EXPECT_EQ(calls[0].table, calls[1].table) << "a table that fits is read again into the same buffer";
         EXPECT_EQ(calls[1].mallocsBefore, sameBufferMallocs) << "no new buffer between the calls";
-        EXPECT_EQ(allocprobe::blockSize(calls[1].table), 864u);
+        EXPECT_EQ(heapprobe::blockSize(calls[1].table), 864u);
     } else {
-        EXPECT_EQ(allocprobe::blockSize(calls[1].table), tableSize(rows)) << "exactly the size reported";
+        EXPECT_EQ(heapprobe::blockSize(calls[1].table), tableSize(rows)) << "exactly the size reported";
     }
 
     if (rows == 0) {
@@ -167,7 +167,7 @@ TEST_P(TableSizeTest, ReadsTheTableTwiceFirstWithRoomForOneRow) {
         return;
     }
     ASSERT_NE(descriptions, sentinel);
-    EXPECT_EQ(allocprobe::blockSize(descriptions), rows * sizeof(char*));
+    EXPECT_EQ(heapprobe::blockSize(descriptions), rows * sizeof(char*));
     for (int i = 0; i < rows; ++i) EXPECT_STREQ(descriptions[i], ("Adapter " + std::to_string(i)).c_str());
 }
 
@@ -194,7 +194,7 @@ TEST_P(TableStatusTest, TheSecondCallAloneDecides) {
     fakeplat::state().interfaces = numberedInterfaces(c.rows);
     answerNext(c.first);
     answerNext(c.second);
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
 
     EXPECT_EQ(list(), c.result);
     const std::int32_t listed = c.result == c.rows ? c.rows : 0;
@@ -272,15 +272,15 @@ TEST_F(InterfaceCountersTest, DescriptionsAreByteCopiesInTableOrderEachInABlockO
     for (std::size_t i = 0; i < rows.size(); ++i) interfaces.push_back(iface(static_cast<DWORD>(100 - i), rows[i].descr));
     load();
     fakeplat::state().interfaces = interfaces;
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
 
     ASSERT_EQ(list(), static_cast<std::int32_t>(rows.size()));
     ASSERT_EQ(count, static_cast<std::int32_t>(rows.size()));
-    EXPECT_EQ(allocprobe::blockSize(descriptions), rows.size() * sizeof(char*));
+    EXPECT_EQ(heapprobe::blockSize(descriptions), rows.size() * sizeof(char*));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string& expected = rows[i].expected;
         SCOPED_TRACE("row " + std::to_string(i));
-        ASSERT_EQ(allocprobe::blockSize(descriptions[i]), expected.size() + 1) << "length plus the NUL";
+        ASSERT_EQ(heapprobe::blockSize(descriptions[i]), expected.size() + 1) << "length plus the NUL";
         EXPECT_EQ(std::memcmp(descriptions[i], expected.c_str(), expected.size() + 1), 0);
     }
 }
@@ -294,10 +294,10 @@ TEST_F(InterfaceCountersTest, ADescriptionWithoutNulIsReadNoFurtherThanItsField)
         return NO_ERROR;
     };
     fakeplat::state().ifTableAnswers = {unterminated, unterminated};
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
 
     ASSERT_EQ(list(), 1);
-    EXPECT_EQ(allocprobe::blockSize(descriptions[0]), 257u);
+    EXPECT_EQ(heapprobe::blockSize(descriptions[0]), 257u);
     EXPECT_EQ(std::string(descriptions[0]), std::string(256, 'A'));
 }
 
@@ -305,14 +305,14 @@ TEST_F(InterfaceCountersTest, ADescriptionWithoutNulIsReadNoFurtherThanItsField)
 
 TEST_F(InterfaceCountersTest, ListingAgainReplacesTheTableAndReleasesTheEarlierOne) {
     load();
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
     listAll(numberedInterfaces(3));
     freeDescriptions();
-    const std::vector<long> firstListing = allocprobe::live();  // the table and the row pointers
+    const std::vector<long> firstListing = heapprobe::live();  // the table and the row pointers
     EXPECT_EQ(firstListing.size(), 2u);
 
     listAll({iface(77, "only", 5, 6)});
-    for (long id : allocprobe::live()) {
+    for (long id : heapprobe::live()) {
         for (long old : firstListing) EXPECT_NE(id, old) << "a block of the first listing is still held";
     }
     std::uint32_t in = 0, out = 0;
@@ -337,20 +337,20 @@ TEST_P(FailedAllocationTest, ListsNothingAndLeaksNothing) {
     const AllocationCase& c = GetParam();
     load();
     fakeplat::state().interfaces = numberedInterfaces(3);
-    allocprobe::Scope heap(c.failAt);
+    heapprobe::Scope heap(c.failAt);
 
     EXPECT_EQ(list(), 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(descriptions, sentinel);
     EXPECT_EQ(fakeplat::state().journal, c.journal);
-    ASSERT_GT(allocprobe::requests().size(), static_cast<std::size_t>(c.failAt)) << "the failure was not reached";
+    ASSERT_GT(heapprobe::requests().size(), static_cast<std::size_t>(c.failAt)) << "the failure was not reached";
 
     // What the failed listing still holds belongs to the module, which
     // releases it when it lists again (the later allocations do not fail).
-    const std::vector<long> held = allocprobe::live();
+    const std::vector<long> held = heapprobe::live();
     EXPECT_LE(held.size(), 2u) << "at most the table and the row pointers";
     ASSERT_EQ(list(), 3);
-    for (long id : allocprobe::live()) {
+    for (long id : heapprobe::live()) {
         for (long old : held) EXPECT_NE(id, old) << "a block of the failed listing is still held";
     }
 }
@@ -402,10 +402,10 @@ TEST_F(InterfaceCountersTest, CountersPastTwoToTheThirtySecondAreReturnedAsTheSy
 TEST_F(InterfaceCountersTest, ReadingAllocatesNothing) {
     load();
     listAll(numberedInterfaces(2));
-    allocprobe::Scope heap;
+    heapprobe::Scope heap;
     std::uint32_t in = 0, out = 0;
     for (int i = 0; i < 10; ++i) ReadInterfaceCounters(i % 2, &in, &out);
-    EXPECT_TRUE(allocprobe::requests().empty());
+    EXPECT_TRUE(heapprobe::requests().empty());
 }
 
 // A refresh that fails, for either reason the system has.

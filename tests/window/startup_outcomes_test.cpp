@@ -3,14 +3,53 @@
 #include "app/my_timer.h"
 #include "app/tray_icon.h"
 #include "tests/window/frame_fixture.h"
-#include "tests/window/free_probe.h"
+#include "tests/support/heap_probe.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What start-up gave back of the interface descriptions it was handed.
+struct FreedDescriptions {
+    std::vector<int> textFrees;  // per description: freed blocks that held exactly it
+    int arrayFrees = 0;          // freed blocks that held exactly their addresses, in order
+    int textsStillHeld = 0;      // blocks still held that hold one of them
+};
+
+FreedDescriptions WhatWasFreed(const std::vector<std::string>& texts)
+{
+    const auto textIn = [&texts](const std::string& contents) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (contents == std::string(texts[i].c_str(), texts[i].size() + 1)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    FreedDescriptions result;
+    result.textFrees.assign(texts.size(), 0);
+    std::vector<const void*> textBlocks;
+    for (const heapprobe::Freed& block : heapprobe::freed()) {
+        const int text = textIn(block.contents);
+        if (text >= 0) {
+            ++result.textFrees[static_cast<std::size_t>(text)];
+            textBlocks.push_back(block.address);
+        } else if (!textBlocks.empty() && block.contents.size() == textBlocks.size() * sizeof(void*) &&
+                   std::memcmp(block.contents.data(), textBlocks.data(), block.contents.size()) == 0) {
+            ++result.arrayFrees;
+        }
+    }
+    for (const std::string& contents : heapprobe::heldContents()) {
+        if (textIn(contents) >= 0) {
+            ++result.textsStillHeld;
+        }
+    }
+    return result;
+}
 
 struct StartupCase {
     const char* name;
@@ -63,9 +102,10 @@ TEST_P(StartupOutcomeTest, StatusPanelAndInterfaceListShowWhatStartUpFound)
         descriptions.push_back(row.descr);
     }
 
-    freeprobe::start(descriptions);
+    heapprobe::start();
     MyFrame1& f = Open();
-    const freeprobe::Report freed = freeprobe::stop();
+    heapprobe::stop();
+    const FreedDescriptions freed = WhatWasFreed(descriptions);
 
     EXPECT_EQ(f.ipHelperStatus->GetLabel(), wxString(c.ipHelperWord));
     EXPECT_EQ(f.privilegeStatus->GetLabel(), wxString(c.privilegeWord));

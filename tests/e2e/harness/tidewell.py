@@ -57,12 +57,9 @@ class Tidewell:
                         return later
         raise AssertionError("no %s after %r" % (role, caption))
 
-    def status(self, caption):
-        """The word next to a caption of the status panel, e.g. "关机权限"."""
-        return self._after(caption, "label").text()
-
-    def figure(self, caption):
-        """A live figure, e.g. "实时下载速度", as the number shown."""
+    def shown_after(self, caption):
+        """The text next to a caption: a word of the status panel (e.g. after
+        "关机权限") or a live figure (e.g. after "实时下载速度")."""
         return self._after(caption, "label").text()
 
     def text_box(self, caption):

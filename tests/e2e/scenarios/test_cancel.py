@@ -20,7 +20,7 @@ class CancelledCountdown(case.EndToEnd):
         # Past the moment the countdown would have ended, and a bit more.
         self.assert_no_power_call_for(shown_at + 13 - time.monotonic())
         self.assertFalse(program.dialog_shown(), "the dialog came back")
-        self.assertEqual(program.status("自动关机"), "未启动")
+        self.assertEqual(program.shown_after("自动关机"), "未启动")
         self.assertFalse(program.main.find("check box").has_state("checked"))
         self.assertTrue(program.alive())
 

@@ -15,7 +15,7 @@ class DownloadInProgress(case.EndToEnd):
         sender = program.program.start_download(RATE, SECONDS)
         program.start_countdown(duration="2")
 
-        wait.until(lambda: int(program.figure("实时下载速度") or 0) >= 50_000, 5,
+        wait.until(lambda: int(program.shown_after("实时下载速度") or 0) >= 50_000, 5,
                    "the download speed above the threshold")
         self.screenshot(program.main_xid, "main-window.png")
         counts = []
@@ -26,11 +26,11 @@ class DownloadInProgress(case.EndToEnd):
                              % counts)
             self.assertLessEqual(counts[-1], 1, "idle counts while downloading: %s"
                                  % counts)
-            self.assertEqual(program.status("自动关机"), "启动")
+            self.assertEqual(program.shown_after("自动关机"), "启动")
             time.sleep(0.25)
         self.assertEqual(sender.wait_exit(5), 0, sender.output())
 
         wait.until(program.dialog_shown, 10, "the countdown once the download stopped")
-        self.assertEqual(program.status("自动关机"), "未启动")
+        self.assertEqual(program.shown_after("自动关机"), "未启动")
         program.press("取消")
         wait.until(lambda: not program.dialog_shown(), 5, "the dialog to go")

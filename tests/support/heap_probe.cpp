@@ -1,11 +1,11 @@
-#include "tests/unit/alloc_probe.h"
+#include "tests/support/heap_probe.h"
 
 #include <map>
 
 extern "C" void* __real_malloc(std::size_t size);
 extern "C" void __real_free(void* block);
 
-namespace allocprobe {
+namespace heapprobe {
 namespace {
 
 struct Block {
@@ -19,6 +19,7 @@ struct Probe {
     long nextId = 0;
     std::vector<std::size_t> requests;
     std::map<const void*, Block> held;
+    std::vector<Freed> freed;
 };
 
 Probe& probe() {
@@ -33,6 +34,7 @@ void start(int failAt) {
     p.watching = false;  // the bookkeeping below allocates through operator new, which is not watched anyway
     p.requests.clear();
     p.held.clear();
+    p.freed.clear();
     p.failAt = failAt;
     p.watching = true;
 }
@@ -55,10 +57,20 @@ std::size_t blockSize(const void* block) {
     return it == probe().held.end() ? 0 : it->second.size;
 }
 
-}  // namespace allocprobe
+std::vector<std::string> heldContents() {
+    std::vector<std::string> contents;
+    for (const auto& [block, info] : probe().held) {
+        contents.emplace_back(static_cast<const char*>(block), info.size);
+    }
+    return contents;
+}
+
+std::vector<Freed> freed() { return probe().freed; }
+
+}  // namespace heapprobe
 
 extern "C" void* __wrap_malloc(std::size_t size) {
-    allocprobe::Probe& p = allocprobe::probe();
+    heapprobe::Probe& p = heapprobe::probe();
     if (!p.watching) return __real_malloc(size);
     const int ordinal = static_cast<int>(p.requests.size());
     p.requests.push_back(size);
@@ -69,7 +81,13 @@ extern "C" void* __wrap_malloc(std::size_t size) {
 }
 
 extern "C" void __wrap_free(void* block) {
-    allocprobe::Probe& p = allocprobe::probe();
-    if (p.watching) p.held.erase(block);
+    heapprobe::Probe& p = heapprobe::probe();
+    if (p.watching) {
+        const auto it = p.held.find(block);
+        if (it != p.held.end()) {
+            p.freed.push_back({block, std::string(static_cast<const char*>(block), it->second.size)});
+            p.held.erase(it);
+        }
+    }
     __real_free(block);
 }
