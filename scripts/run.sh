@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 tidewell_ensure_packages $TIDEWELL_BUILD_PACKAGES
-tidewell_build build -DTIDEWELL_TESTS=OFF -DTIDEWELL_BENCH=OFF
+tidewell_build build -DTIDEWELL_TESTS=OFF -DTIDEWELL_BENCH=OFF -DTIDEWELL_WERROR=OFF
 exec build/app/tidewell "$@"

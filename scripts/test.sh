@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
 tidewell_ensure_packages $TIDEWELL_BUILD_PACKAGES $TIDEWELL_TEST_PACKAGES
-tidewell_build build-test -DTIDEWELL_TESTS=ON -DTIDEWELL_BENCH=ON
+tidewell_build build-test -DTIDEWELL_TESTS=ON -DTIDEWELL_BENCH=ON -DTIDEWELL_WERROR=ON
 
 # No test may ever reach the machine's own system bus: anything that does not
 # set up its own private bus finds none at all.
