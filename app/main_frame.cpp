@@ -2,6 +2,7 @@
 #include "app/main_frame.h"
 
 #include "app/countdown_dialog.h"
+#include "app/every_pick.h"
 #include "app/my_timer.h"
 #include "app/tray_icon.h"
 #include "host/interface_counters.h"
@@ -27,6 +28,9 @@ MyFrame1::MyFrame1(wxWindow* parent, wxWindowID id, const wxString& title, const
                           wxCommandEventHandler(MyFrame1::OnActionSelected), nullptr, this);
     Connect(wxID_ANY, wxID_ANY, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MyFrame1::OnClose));
     Connect(wxID_ANY, wxID_ANY, wxEVT_ICONIZE, wxIconizeEventHandler(MyFrame1::OnIconize));
+    // Choosing the current interface again stops monitoring too, so that pick
+    // must reach OnAdapterSelected, which GTK alone would not let it do.
+    ReportEveryPick(adapterChoice);
 
     actionChoice->SetValue(L"关机（默认关机）");
 

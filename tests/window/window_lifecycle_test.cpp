@@ -25,6 +25,13 @@ void ActivateTrayIcon(MyFrame1& f)
     f.trayIcon->ProcessEvent(event);
 }
 
+// One press of the left button on the icon, as GTK reports it.
+void PressTrayIcon(MyFrame1& f)
+{
+    wxTaskBarIconEvent event(wxEVT_TASKBAR_LEFT_DOWN, f.trayIcon);
+    f.trayIcon->ProcessEvent(event);
+}
+
 int CounterReads()
 {
     const auto& journal = fakeplat::state().journal;
@@ -81,6 +88,24 @@ TEST_F(LifecycleTest, MinimisingHidesTheWindowAndTheIconBringsItBackEveryTime)
         EXPECT_FALSE(f.IsIconized());
     }
     EXPECT_TRUE(f.trayIcon->IsIconInstalled());
+}
+
+TEST_F(LifecycleTest, OnePressOnTheIconDoesNothingAndTwoBringTheWindowBack)
+{
+    FakeTrayArea tray;
+    ASSERT_TRUE(tray.Owned());
+    MyFrame1& f = Open();
+    f.Show(true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SendIconize(f, true);
+        ASSERT_FALSE(f.IsShown());
+        PressTrayIcon(f);
+        EXPECT_FALSE(f.IsShown()) << "a single click";
+        PressTrayIcon(f);  // the second press of a double click, well in time
+        EXPECT_TRUE(f.IsShown());
+        EXPECT_FALSE(f.IsIconized());
+    }
 }
 
 TEST_F(LifecycleTest, WithoutANotificationAreaMinimisingOnlyMinimises)

@@ -86,11 +86,15 @@ class Node:
                                  % (self.role, self.name, action, names))
         self._call("Action", "DoAction", dbus.Int32(names.index(action)))
 
+    def extents(self):
+        """(x, y, width, height) of the control on the screen, in pixels."""
+        return tuple(int(v) for v in self._call(
+            "Component", "GetExtents", dbus.UInt32(WINDOW_COORDS_SCREEN)))
+
     def centre(self):
         """The centre of the control on the screen, in pixels."""
-        x, y, w, h = self._call("Component", "GetExtents",
-                                dbus.UInt32(WINDOW_COORDS_SCREEN))
-        return int(x) + int(w) // 2, int(y) + int(h) // 2
+        x, y, w, h = self.extents()
+        return x + w // 2, y + h // 2
 
     def descendants(self):
         """The subtree in depth-first order, which is the order in which the

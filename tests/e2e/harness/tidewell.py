@@ -84,6 +84,16 @@ class Tidewell:
     def choose_interface(self, name):
         self._drop_downs()[0].find("menu item", name).act()
 
+    def open_interface_list(self):
+        """Opens the interface drop-down's list with a real click on its
+        arrow, at the right end of the box; returns the open list."""
+        box = self._drop_downs()[0]
+        x, y, w, h = box.extents()
+        self.screen.click(x + w - 8, y + h // 2)
+        menu = box.find("menu")
+        wait.until(lambda: menu.has_state("showing"), 5, "the interface list open")
+        return menu
+
     def choose_action(self, text):
         box = self._drop_downs()[1]
         box.find("menu item", text).act()

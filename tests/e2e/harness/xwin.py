@@ -125,10 +125,10 @@ class Screen:
         return []
 
     # --- input and requests ----------------------------------------------
-    def click(self, x, y, repeat=1):
-        """Real left clicks at a screen position."""
+    def click(self, x, y, repeat=1, delay=120):
+        """Real left clicks at a screen position, delay ms apart."""
         self._run("xdotool", "mousemove", str(x), str(y),
-                  "click", "--repeat", str(repeat), "--delay", "120", "1")
+                  "click", "--repeat", str(repeat), "--delay", str(delay), "1")
 
     def xdotool(self, *args):
         self._run("xdotool", *args)

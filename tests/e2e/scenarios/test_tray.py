@@ -1,31 +1,75 @@
-"""Minimise hides the main window; the notification-area icon brings it
-back in front, with one click or with a double click, again and again."""
+"""The notification-area icon: a double click brings the hidden main window
+back in front, again and again, and brings a covered one to the front; a
+single click does nothing."""
 
-from harness import case, wait
+import time
+
+from harness import case, procs, wait
 
 
 class NotificationArea(case.EndToEnd):
-    def test_minimise_and_bring_back_with_the_icon(self):
+    def click_icon(self, program, repeat):
+        _, x, y, w, h = program.tray_icons()[0]
+        # A double click as a person makes one: two presses 80 ms apart.
+        self.screen.click(x + w // 2, y + h // 2, repeat=repeat, delay=80)
+
+    def in_front(self, window):
+        screen = self.screen
+        return (screen.viewable(window)
+                and "_NET_WM_STATE_HIDDEN" not in screen.net_wm_state(window)
+                and screen.active_window() == window)
+
+    def test_single_click_does_nothing_double_click_brings_back(self):
         program = self.start()
         icons = wait.until(program.tray_icons, 10, "the icon in the notification area")
         self.assertEqual(len(icons), 1, icons)
         main = program.main_xid
         screen = self.screen
 
-        def restored():
-            return (screen.viewable(main)
-                    and "_NET_WM_STATE_HIDDEN" not in screen.net_wm_state(main)
-                    and screen.active_window() == main)
-
-        for round_, clicks in enumerate((1, 1, 1, 2, 2, 2), start=1):
-            where = "round %d (%d click(s))" % (round_, clicks)
+        for round_ in range(1, 4):
+            where = "round %d" % round_
             screen.minimise(main)
             wait.until(lambda: not screen.viewable(main), 5,
                        "the window off the screen, " + where)
-            _, x, y, w, h = program.tray_icons()[0]
-            screen.click(x + w // 2, y + h // 2, repeat=clicks)
+
+            self.click_icon(program, 1)
+            wait.holds(lambda: not screen.viewable(main), 1,
+                       "the window still hidden after one click, " + where)
+            # Past the double-click time, so the next click starts afresh.
+            time.sleep(0.5)
+
+            self.click_icon(program, 2)
             try:
-                wait.until(restored, 5, "the window back in front, " + where)
+                wait.until(lambda: self.in_front(main), 5,
+                           "the window back in front after a double click, " + where)
             except AssertionError as error:
                 raise AssertionError("%s: %s" % (error, screen.describe(main)))
         self.assertTrue(program.alive())
+
+    def test_double_click_brings_a_covered_window_to_the_front(self):
+        program = self.start()
+        wait.until(program.tray_icons, 10, "the icon in the notification area")
+        main = program.main_xid
+        screen = self.screen
+        x, y, w, h = screen.geometry(main)
+        # Another program's window right over the main window, in front.
+        cover = procs.Proc(["xlogo", "-geometry", "%dx%d+%d+%d" % (
+            w + 40, h + 60, max(x - 20, 0), max(y - 40, 0))], "cover",
+            env=self.desktop.env)
+        self.addCleanup(cover.stop)
+        cover_xid = wait.until(lambda: screen.search("xlogo"), 10,
+                               "the covering window")[0]
+        for round_ in range(1, 4):
+            where = "round %d" % round_
+            screen.xdotool("windowactivate", str(cover_xid))
+            wait.until(lambda: self.in_front(cover_xid) and screen.above(cover_xid, main),
+                       5, "the other window over the main window, " + where)
+            time.sleep(0.5)
+
+            self.click_icon(program, 2)
+            try:
+                wait.until(lambda: self.in_front(main) and screen.above(main, cover_xid),
+                           5, "the main window in front after a double click, " + where)
+            except AssertionError as error:
+                raise AssertionError("%s: %s" % (error, screen.describe(main)))
+        self.assertTrue(screen.viewable(cover_xid))
