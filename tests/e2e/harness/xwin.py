@@ -69,6 +69,21 @@ class Screen:
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"),
                 value("Width"), value("Height"))
 
+    def screen_size(self):
+        """(width, height) of the screen."""
+        out = self._run("xwininfo", "-root")
+        value = lambda key: int(re.search(key + r":\s+(\d+)", out).group(1))
+        return value("Width"), value("Height")
+
+    def frame_extents(self, wid):
+        """_NET_FRAME_EXTENTS: what the window manager's frame adds around the
+        window, as (left, right, top, bottom); the top is its title bar."""
+        out = self._run("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS")
+        found = re.findall(r"\d+", out.split("=", 1)[1]) if "=" in out else []
+        if len(found) != 4:
+            raise AssertionError("window 0x%x has no _NET_FRAME_EXTENTS: %s" % (wid, out))
+        return tuple(int(n) for n in found)
+
     def wm_state(self, wid):
         """ICCCM WM_STATE: "Normal", "Iconic", "Withdrawn" or None (unset)."""
         out = self._run("xprop", "-id", str(wid), "WM_STATE", check=False)
