@@ -1,7 +1,7 @@
 # Installs the Debian packages a command needs when any of them is missing.
 # Sourced by scripts/run.sh and scripts/test.sh.
 
-TIDEWELL_BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libglib2.0-dev"
+TIDEWELL_BUILD_PACKAGES="cmake g++ make pkg-config libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev"
 TIDEWELL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils x11-apps \
 xdotool wmctrl openbox trayer dbus python3-dbusmock python3-dbus at-spi2-core \
 imagemagick fonts-wqy-microhei iproute2 util-linux procps"
