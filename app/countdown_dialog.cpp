@@ -40,7 +40,7 @@ MyDialog1::MyDialog1(MyFrame1* parent, wxWindowID id, const wxString& title, con
     column->Add(buttonRow, 0, wxALIGN_CENTER_HORIZONTAL, kBorder);
 
     SetSizer(column, true);
-    KeepEveryControlVisible(this);
+    KeepEveryControlVisible(this, OnceFramed::stayPut);
     Layout();
     Centre(wxBOTH);
 

@@ -143,7 +143,7 @@ void MyFrame1::BuildControls()
     top->Add(rightColumn, 1, wxEXPAND, kBorder);
 
     SetSizer(top, true);
-    KeepEveryControlVisible(this);
+    KeepEveryControlVisible(this, OnceFramed::centreOnScreen);
     Layout();
     Centre(wxBOTH);
 }

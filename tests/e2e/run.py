@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 TOOLS = ("Xvfb", "openbox", "trayer", "xdotool", "wmctrl", "xprop", "xwininfo",
-         "xwd", "convert", "dbus-daemon", "dbus-send", "unshare", "nsenter",
+         "import", "convert", "dbus-daemon", "dbus-send", "unshare", "nsenter",
          "setpriv", "ip", "xlogo", "/usr/libexec/at-spi-bus-launcher")
 
 

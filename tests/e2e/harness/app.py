@@ -23,16 +23,19 @@ class Program:
 
     system_bus: the address of the private system bus (with the logind mock),
     or of a socket that does not exist for a machine without a bus.
+    env: variables to add to the desktop's environment (e.g. GDK_DPI_SCALE).
     """
 
-    def __init__(self, path, desktop, system_bus, args=(), name="tidewell"):
+    def __init__(self, path, desktop, system_bus, args=(), name="tidewell", env=None):
         check_system_bus_address(system_bus)
         if not os.access(path, os.X_OK):
             raise RuntimeError("no program at " + path)
+        added = dict(env or {})
         env = dict(desktop.env)
         env.update(DBUS_SYSTEM_BUS_ADDRESS=system_bus, LANG="C.UTF-8",
                    LC_ALL="C.UTF-8", GDK_BACKEND="x11",
                    GTK_MODULES="gail:atk-bridge")
+        env.update(added)
         env.pop("NO_AT_BRIDGE", None)
         check_system_bus_address(env.get("DBUS_SYSTEM_BUS_ADDRESS"))
         # A user namespace that maps our own uid to itself and keeps its

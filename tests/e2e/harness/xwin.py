@@ -3,7 +3,12 @@ input through the X server (xdotool) and window-manager requests (wmctrl)."""
 
 import re
 
-from . import procs
+from . import procs, wait
+
+# Fewer distinct colours than this inside a window's frame means that nothing
+# has been painted there yet: an unpainted window is one flat colour, while
+# any text (anti-aliased) brings dozens.
+PAINTED_COLOURS = 8
 
 
 class Screen:
@@ -68,6 +73,21 @@ class Screen:
         value = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"),
                 value("Width"), value("Height"))
+
+    def screen_size(self):
+        """(width, height) of the screen."""
+        out = self._run("xwininfo", "-root")
+        value = lambda key: int(re.search(key + r":\s+(\d+)", out).group(1))
+        return value("Width"), value("Height")
+
+    def frame_extents(self, wid):
+        """_NET_FRAME_EXTENTS: what the window manager's frame adds around the
+        window, as (left, right, top, bottom); the top is its title bar."""
+        out = self._run("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS")
+        found = re.findall(r"\d+", out.split("=", 1)[1]) if "=" in out else []
+        if len(found) != 4:
+            raise AssertionError("window 0x%x has no _NET_FRAME_EXTENTS: %s" % (wid, out))
+        return tuple(int(n) for n in found)
 
     def wm_state(self, wid):
         """ICCCM WM_STATE: "Normal", "Iconic", "Withdrawn" or None (unset)."""
@@ -144,11 +164,33 @@ class Screen:
         """Asks the window manager to bring the window up (wmctrl -a)."""
         self._run("wmctrl", "-u", "-F", "-a", title)
 
-    def screenshot(self, wid, path):
-        """The window, with its frame, as a PNG file."""
+    def screenshot(self, wid, path, timeout=10):
+        """The window with its frame, as the screen shows it, as a PNG file.
+
+        A window draws itself some time after it appears, and a copy of the
+        frame window alone (xwd -id) holds none of what the program drew
+        inside it. So the picture is cut from the whole screen at the frame's
+        place, again until the inside of the frame (title bar and borders cut
+        off) shows something; a window still blank after timeout fails.
+        Whatever lies above the window shows too, so it should be on top.
+        """
         frame = self.frame_of(wid)
-        procs.run(["sh", "-c", 'xwd -silent -id "$0" | convert xwd:- "png:$1"',
-                   str(frame), path], env=self.env, timeout=30)
+        left, right, top, bottom = self.frame_extents(wid)
+        last = [None]
+
+        def painted():
+            x, y, w, h = self.geometry(frame)
+            procs.run(["import", "-window", "root", "-crop",
+                       "%dx%d+%d+%d" % (w, h, x, y), "+repage", path],
+                      env=self.env, timeout=30)
+            last[0] = colour_count(path, (left, top, w - left - right, h - top - bottom))
+            return last[0] >= PAINTED_COLOURS
+
+        try:
+            wait.until(painted, timeout, "window 0x%x painted" % wid, interval=0.3)
+        except wait.Timeout:
+            raise AssertionError("the picture %s is blank inside the frame (%s distinct "
+                                 "colour(s)): the window did not paint" % (path, last[0]))
 
     def frame_of(self, wid):
         """The window manager's frame around wid: its top-level ancestor."""
@@ -159,3 +201,12 @@ class Screen:
             if parent in (0, root):
                 return wid
             wid = parent
+
+
+def colour_count(path, box):
+    """The number of distinct colours in the (x, y, width, height) part of a
+    picture."""
+    x, y, w, h = box
+    out = procs.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                     "+repage", "-format", "%k", "info:"], timeout=30)
+    return int(out.strip())
