@@ -56,7 +56,10 @@ constexpr std::size_t MAX_INTERFACE_NAME_LEN = 256;
 constexpr std::size_t MAXLEN_IFDESCR = 256;
 
 struct MIB_IFROW {
-    BYTE reservedName[2 * MAX_INTERFACE_NAME_LEN];
+    // The interface's name as the kernel knows it, NUL-terminated narrow text
+    // (in the room the system's own record gives its wide name). GetIfEntry
+    // finds the interface by it when dwIndex names none any more.
+    char szName[2 * MAX_INTERFACE_NAME_LEN];
     DWORD dwIndex;
     DWORD dwInOctets;
     DWORD dwOutOctets;

@@ -42,6 +42,15 @@ bool FitsHeader(const nlmsghdr* message, std::size_t length, std::size_t body) {
            message->nlmsg_len <= length;
 }
 
+// The kernel's NLMSG_ERROR: Error with its errno (positive), or Malformed.
+ReplyStatus ReadError(const nlmsghdr* message, std::size_t length, int* error) {
+    if (!FitsHeader(message, length, sizeof(nlmsgerr))) return ReplyStatus::Malformed;
+    nlmsgerr failure;
+    std::memcpy(&failure, reinterpret_cast<const unsigned char*>(message) + NLMSG_HDRLEN, sizeof failure);
+    *error = -failure.error;
+    return ReplyStatus::Error;
+}
+
 }  // namespace
 
 void PrepareLinkStatsRequest(LinkStatsRequest* request, std::uint32_t ifIndex, std::uint32_t sequence) {
@@ -58,14 +67,8 @@ void PrepareLinkStatsRequest(LinkStatsRequest* request, std::uint32_t ifIndex, s
 ReplyStatus ReadLinkStatsReply(const nlmsghdr* message, std::size_t length, LinkCounters* counters,
                                int* error) {
     if (length < NLMSG_HDRLEN || message->nlmsg_len > length) return ReplyStatus::Malformed;
+    if (message->nlmsg_type == NLMSG_ERROR) return ReadError(message, length, error);
     const auto* bytes = reinterpret_cast<const unsigned char*>(message);
-    if (message->nlmsg_type == NLMSG_ERROR) {
-        if (!FitsHeader(message, length, sizeof(nlmsgerr))) return ReplyStatus::Malformed;
-        nlmsgerr failure;
-        std::memcpy(&failure, bytes + NLMSG_HDRLEN, sizeof failure);
-        *error = -failure.error;
-        return ReplyStatus::Error;
-    }
     if (message->nlmsg_type != RTM_NEWSTATS || !FitsHeader(message, length, sizeof(if_stats_msg))) {
         return ReplyStatus::Malformed;
     }
@@ -79,6 +82,30 @@ ReplyStatus ReadLinkStatsReply(const nlmsghdr* message, std::size_t length, Link
                                       }
                                   });
     return whole && found ? ReplyStatus::Counters : ReplyStatus::Malformed;
+}
+
+static_assert(offsetof(LinkByNameRequest, nameHeader) == NLMSG_LENGTH(sizeof(ifinfomsg)),
+              "the name attribute follows the link header directly");
+
+bool PrepareLinkByNameRequest(LinkByNameRequest* request, const char* name, std::uint32_t sequence) {
+    const std::size_t length = strnlen(name, sizeof request->name);
+    if (length == 0 || length == sizeof request->name) return false;
+    std::memset(request, 0, sizeof *request);
+    request->nameHeader.nla_type = IFLA_IFNAME;
+    request->nameHeader.nla_len = static_cast<std::uint16_t>(NLA_HDRLEN + length + 1);
+    std::memcpy(request->name, name, length);
+    request->header.nlmsg_len = NLMSG_LENGTH(sizeof(ifinfomsg)) + NLA_ALIGN(request->nameHeader.nla_len);
+    request->header.nlmsg_type = RTM_GETLINK;
+    request->header.nlmsg_flags = NLM_F_REQUEST;
+    request->header.nlmsg_seq = sequence;
+    request->body.ifi_family = AF_UNSPEC;
+    return true;
+}
+
+ReplyStatus ReadLinkByNameReply(const nlmsghdr* message, std::size_t length, LinkRecord* record, int* error) {
+    if (length < NLMSG_HDRLEN || message->nlmsg_len > length) return ReplyStatus::Malformed;
+    if (message->nlmsg_type == NLMSG_ERROR) return ReadError(message, length, error);
+    return ReadLinkRecord(message, length, record) ? ReplyStatus::Counters : ReplyStatus::Malformed;
 }
 
 bool ReadLinkRecord(const nlmsghdr* message, std::size_t length, LinkRecord* record) {

@@ -1,5 +1,6 @@
 // The rtnetlink messages behind the interface table: building the one-link
-// statistics request and reading the kernel's replies. No I/O here.
+// statistics request and the one-link lookup by name, and reading the kernel's
+// replies. No I/O here.
 #pragma once
 
 #include "platform/winapi.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <linux/if_link.h>
 #include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
 
 namespace tidewell::platform {
@@ -37,8 +39,20 @@ struct LinkStatsRequest {
 
 void PrepareLinkStatsRequest(LinkStatsRequest* request, std::uint32_t ifIndex, std::uint32_t sequence);
 
+// RTM_GETLINK for the one interface that has this name.
+struct LinkByNameRequest {
+    nlmsghdr header;
+    ifinfomsg body;
+    nlattr nameHeader;  // IFLA_IFNAME
+    char name[IF_NAMESIZE];
+};
+
+// Reads at most IF_NAMESIZE bytes of `name`. False, with nothing to send, for
+// a name no interface can have (empty, or longer than IF_NAMESIZE - 1 bytes).
+bool PrepareLinkByNameRequest(LinkByNameRequest* request, const char* name, std::uint32_t sequence);
+
 enum class ReplyStatus {
-    Counters,  // an RTM_NEWSTATS with the link counters
+    Counters,  // the answer, with the link counters
     Error,     // the kernel's NLMSG_ERROR; *error holds its errno (positive)
     Malformed, // not a reply this code understands
 };
@@ -47,6 +61,10 @@ enum class ReplyStatus {
 // answers PrepareLinkStatsRequest.
 ReplyStatus ReadLinkStatsReply(const nlmsghdr* message, std::size_t length, LinkCounters* counters,
                                int* error);
+
+// Reads one message of `length` bytes that answers PrepareLinkByNameRequest:
+// the interface's record, or the kernel's error.
+ReplyStatus ReadLinkByNameReply(const nlmsghdr* message, std::size_t length, LinkRecord* record, int* error);
 
 // Reads one RTM_NEWLINK message of a link dump. False when it is not one or is
 // cut short. Counters come from IFLA_STATS64, or IFLA_STATS when that is all

@@ -71,9 +71,21 @@ bool ListLinks(std::vector<LinkRecord>* links) {
     return false;
 }
 
-CountersResult ReadLinkCounters(std::uint32_t ifIndex, LinkCounters* counters) {
+namespace {
+
+LinkStatsChannel& Channel() {
     static LinkStatsChannel channel;
-    return channel.Read(ifIndex, counters);
+    return channel;
+}
+
+}  // namespace
+
+CountersResult ReadLinkCounters(std::uint32_t ifIndex, LinkCounters* counters) {
+    return Channel().Read(ifIndex, counters);
+}
+
+CountersResult ReadNamedLink(const char* name, LinkRecord* link) {
+    return Channel().ReadNamed(name, link);
 }
 
 }  // namespace tidewell::platform

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <net/if.h>
 #include <thread>
 #include <vector>
 
@@ -185,10 +186,43 @@ TEST_F(InterfaceTable, RowOfAGoneInterfaceStandsStillAndRefreshFails) {
     EXPECT_EQ(GetIfEntry(nullptr), ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(InterfaceTable, RowFollowsItsInterfaceMadeAgainUnderTheSameName) {
+    AddVethPair();
+    ASSERT_TRUE(SendFrames("tw0", 5, 120));
+    MIB_IFROW tw0 = RowNamed("tw0");
+    Settle(&tw0, 0, 600);
+    ASSERT_EQ(tw0.dwOutOctets, 600u);
+    const DWORD oldIndex = tw0.dwIndex;
+
+    // Gone and back under its name, as a VPN or modem link is on reconnecting.
+    ASSERT_TRUE(Shell("ip link del tw0"));
+    AddVethPair();
+    const DWORD newIndex = if_nametoindex("tw0");
+    ASSERT_NE(newIndex, oldIndex);
+    ASSERT_TRUE(SendFrames("tw0", 2, 350));
+    MIB_IFROW expected = tw0;
+    Settle(&tw0, 0, 700);
+    EXPECT_EQ(tw0.dwIndex, newIndex);
+    EXPECT_EQ(tw0.dwInOctets, 0u);
+    EXPECT_EQ(tw0.dwOutOctets, 700u);
+    expected.dwIndex = newIndex;
+    expected.dwOutOctets = 700;
+    EXPECT_EQ(std::memcmp(&tw0, &expected, sizeof tw0), 0) << "more than index and counters changed";
+
+    // From now on the row is refreshed by the new index: the interface is
+    // still found once it no longer has the row's name.
+    ASSERT_TRUE(Shell("ip link set tw0 down && ip link set tw0 name tw5 && ip link set tw5 up"));
+    ASSERT_TRUE(WaitUntilRunning("tw5"));
+    ASSERT_TRUE(SendFrames("tw5", 1, 100));
+    Settle(&tw0, 0, 800);
+    EXPECT_EQ(tw0.dwOutOctets, 800u);
+    EXPECT_EQ(tw0.dwIndex, newIndex);
+}
+
 TEST_F(InterfaceTable, RefreshTouchesOnlyTheCounters) {
     ASSERT_TRUE(SendLoopbackDatagrams(1, 10));
     MIB_IFROW lo = RowNamed("lo");
-    std::memset(lo.reservedName, 0x11, sizeof lo.reservedName);
+    std::memset(lo.szName, 0x11, sizeof lo.szName);
     std::memcpy(lo.bDescr, "caller's text", 14);
     lo.dwDescrLen = 99;
     lo.dwInOctets = lo.dwOutOctets = 0;

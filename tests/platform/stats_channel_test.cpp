@@ -17,6 +17,7 @@ namespace {
 using namespace tidewell::testing;
 using tidewell::platform::CountersResult;
 using tidewell::platform::LinkCounters;
+using tidewell::platform::LinkRecord;
 using tidewell::platform::LinkStatsChannel;
 using tidewell::platform::LinkStatsRequest;
 using tidewell::platform::OpenRouteSocket;
@@ -91,6 +92,34 @@ TEST_F(StatsChannel, AnInterfaceThatIsGoneIsReportedAsGone) {
         EXPECT_EQ(untouched.rxBytes, 111u);
         EXPECT_EQ(untouched.txBytes, 222u);
     }
+}
+
+TEST_F(StatsChannel, FindsAnInterfaceByItsNameAlone) {
+    AddVethPair();
+    LinkStatsChannel channel;
+    LinkRecord lo;
+    ASSERT_EQ(channel.ReadNamed("lo", &lo), CountersResult::Ok);
+    EXPECT_EQ(lo.index, loopback_);
+    EXPECT_STREQ(lo.name, "lo");
+    ExpectExactlyTheDatagrams(&channel, lo.counters, 4, 500);
+
+    ASSERT_TRUE(SendFrames("tw0", 3, 200));
+    LinkRecord tw0;
+    ASSERT_EQ(channel.ReadNamed("tw0", &tw0), CountersResult::Ok);
+    EXPECT_EQ(tw0.index, if_nametoindex("tw0"));
+    EXPECT_EQ(tw0.counters.txBytes, 600u);
+
+    ASSERT_TRUE(Shell("ip link del tw0"));
+    // Gone, never there, and names no interface can have.
+    for (const char* name : {"tw0", "tw9", "", "sixteen-letters!"}) {
+        SCOPED_TRACE(name);
+        LinkRecord untouched;
+        untouched.index = 77;
+        EXPECT_EQ(channel.ReadNamed(name, &untouched), CountersResult::Gone);
+        EXPECT_EQ(untouched.index, 77u);
+    }
+    LinkCounters after;
+    EXPECT_EQ(channel.Read(loopback_, &after), CountersResult::Ok) << "out of step after the lookups";
 }
 
 TEST_F(StatsChannel, StaysInStepOverManyReads) {

@@ -24,10 +24,11 @@ class EndToEnd(unittest.TestCase):
     def tearDownClass(cls):
         cls.desktop.close()
 
-    def start(self, can_power_off="yes", system_bus=True, args=(), env=None):
+    def start(self, can_power_off="yes", system_bus=True, args=(), env=None,
+              net_setup=None):
         """Starts logind's mock (unless system_bus is False, when the program
         finds no bus at all) and then the program, with env added to its
-        environment; both end with the test."""
+        environment; both end with the test. net_setup: see app.Program."""
         if system_bus:
             self.logind = logind.Logind(can_power_off)
             self.addCleanup(self.logind.stop)
@@ -36,7 +37,8 @@ class EndToEnd(unittest.TestCase):
             self.logind = None
             address = "unix:path=" + os.path.join(procs.scratch_dir(),
                                                    "no-system-bus", "socket")
-        program = tidewell.Tidewell(self.desktop, PROGRAM, address, args, env)
+        program = tidewell.Tidewell(self.desktop, PROGRAM, address, args,
+                                    env=env, net_setup=net_setup)
         self.addCleanup(self._stop_program, program)
         return program
 

@@ -13,10 +13,12 @@ THRESHOLD, DURATION, IDLE_COUNT = "下载速度低于", "KB/S  累计", "S  已�
 
 
 class Tidewell:
-    def __init__(self, desktop, path, system_bus, args=(), env=None):
+    def __init__(self, desktop, path, system_bus, args=(), env=None,
+                 net_setup=None):
         self.desktop = desktop
         self.screen = desktop.screen
-        self.program = app.Program(path, desktop, system_bus, args, env=env)
+        self.program = app.Program(path, desktop, system_bus, args, env=env,
+                                   net_setup=net_setup)
         self.pid = self.program.pid
         try:
             self.main_xid = wait.until(lambda: self._one_window(MAIN_TITLE), 30,
