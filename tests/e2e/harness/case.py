@@ -50,6 +50,17 @@ class EndToEnd(unittest.TestCase):
             sys.stderr.write("--- program stdout ---\n%s--- program stderr ---\n%s"
                              % (out, err))
 
+    def cover(self, wid):
+        """Starts another program's window (xlogo) right over window wid, a
+        little larger all round; returns its id. It ends with the test."""
+        x, y, w, h = self.screen.geometry(wid)
+        cover = procs.Proc(["xlogo", "-geometry", "%dx%d+%d+%d" % (
+            w + 40, h + 60, max(x - 20, 0), max(y - 40, 0))], "cover",
+            env=self.desktop.env)
+        self.addCleanup(cover.stop)
+        return wait.until(lambda: self.screen.search("xlogo"), 10,
+                          "the covering window")[0]
+
     # --- the logind call log -------------------------------------------------
     def wait_power_calls(self, count, timeout=15):
         return wait.until(lambda: len(self.logind.power_calls()) >= count and

@@ -1,7 +1,7 @@
 """A countdown that starts while the main window is hidden goes on, and its
 dialog comes back to the front on every tick, over other windows too."""
 
-from harness import case, procs, wait
+from harness import case, wait
 
 
 class CountdownWhileHidden(case.EndToEnd):
@@ -15,14 +15,7 @@ class CountdownWhileHidden(case.EndToEnd):
 
         wait.until(program.dialog_shown, 15, "the countdown dialog")
         dialog = program.dialog_xid()
-        x, y, w, h = screen.geometry(dialog)
-        # Another program's window right over the dialog.
-        cover = procs.Proc(["xlogo", "-geometry", "%dx%d+%d+%d" % (
-            w + 40, h + 60, max(x - 20, 0), max(y - 40, 0))], "cover",
-            env=self.desktop.env)
-        self.addCleanup(cover.stop)
-        cover_xid = wait.until(lambda: screen.search("xlogo"), 10,
-                               "the covering window")[0]
+        cover_xid = self.cover(dialog)
 
         def in_front(window, other):
             return (screen.viewable(window) and screen.active_window() == window

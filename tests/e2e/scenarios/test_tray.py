@@ -4,7 +4,7 @@ single click does nothing."""
 
 import time
 
-from harness import case, procs, wait
+from harness import case, wait
 
 
 class NotificationArea(case.EndToEnd):
@@ -51,14 +51,7 @@ class NotificationArea(case.EndToEnd):
         wait.until(program.tray_icons, 10, "the icon in the notification area")
         main = program.main_xid
         screen = self.screen
-        x, y, w, h = screen.geometry(main)
-        # Another program's window right over the main window, in front.
-        cover = procs.Proc(["xlogo", "-geometry", "%dx%d+%d+%d" % (
-            w + 40, h + 60, max(x - 20, 0), max(y - 40, 0))], "cover",
-            env=self.desktop.env)
-        self.addCleanup(cover.stop)
-        cover_xid = wait.until(lambda: screen.search("xlogo"), 10,
-                               "the covering window")[0]
+        cover_xid = self.cover(main)
         for round_ in range(1, 4):
             where = "round %d" % round_
             screen.xdotool("windowactivate", str(cover_xid))
