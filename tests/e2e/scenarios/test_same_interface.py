@@ -16,7 +16,8 @@ class SameInterfaceAgain(case.EndToEnd):
         """The rule on, counting while a download runs (a threshold no
         download reaches makes every tick slow), with the count above 0."""
         program = self.start()
-        program.program.start_download(RATE, 60)
+        sender = program.program.start_download(RATE, 60)
+        self.addCleanup(sender.stop)
         program.choose_interface("lo")
         program.type_into(tidewell.THRESHOLD, "999999")
         program.type_into(tidewell.DURATION, "1000")
