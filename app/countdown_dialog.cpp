@@ -4,6 +4,8 @@
 #include "app/window_building.h"
 #include "host/power.h"
 
+#include <gtk/gtk.h>
+
 namespace {
 
 wxButton* NewButton(wxWindow* parent, const wxString& text)
@@ -86,10 +88,22 @@ void MyDialog1::CountdownTick()
     secondsLabel->SetLabel(wxString::Format("%d", count));
 
     if (count <= 0 && mainFrame->countdownActive != 0) {
-        Show(false);
+        HideBeforeThePowerRequest();
         mainFrame->countdownActive = 0;
         PerformPowerAction(static_cast<PowerAction>(actionCode));
     }
+}
+
+// The power request holds this thread until the system answers, which on a
+// busy or hung system bus takes seconds. Show(false) alone only asks GTK to
+// hide the dialog: the request to the X server would go out at the next turn
+// of the event loop, after the power request, and meanwhile the dialog would
+// stand on the screen with its last count and buttons that do nothing. So the
+// hiding is sent now, and waited for until the X server has done it.
+void MyDialog1::HideBeforeThePowerRequest()
+{
+    Show(false);
+    gdk_display_sync(gtk_widget_get_display(GetHandle()));
 }
 
 void MyDialog1::CancelCountdown()
@@ -100,7 +114,7 @@ void MyDialog1::CancelCountdown()
 
 void MyDialog1::OnExecuteNow(wxCommandEvent&)
 {
-    Show(false);
+    HideBeforeThePowerRequest();
     mainFrame->countdownActive = 0;
     PerformPowerAction(static_cast<PowerAction>(actionCode));
 }

@@ -33,4 +33,7 @@ public:
     void OnExecuteNow(wxCommandEvent& event);
     virtual void OnDialogClose(wxCloseEvent& event);
     virtual void OnCancel(wxCommandEvent& event);
+
+private:
+    void HideBeforeThePowerRequest();
 };

@@ -2,6 +2,7 @@
 // executed, cancelled, closed or frozen by the user.
 #include "app/my_timer.h"
 #include "tests/window/frame_fixture.h"
+#include "tests/window/x_server_view.h"
 
 #include <string>
 #include <vector>
@@ -99,6 +100,43 @@ TEST_P(CountdownActionTest, ExecuteNowPerformsTheActionCapturedWhenArmed)
 INSTANTIATE_TEST_SUITE_P(Actions, CountdownActionTest, ::testing::ValuesIn(kActions),
                          [](const ::testing::TestParamInfo<ActionCase>& info) {
                              return "Action" + std::to_string(info.param.action);
+                         });
+
+// The two ways the armed action gets performed.
+enum class Perform { CountReachesZero, ExecuteNow };
+
+class CountdownPerformTest : public CountdownTest, public ::testing::WithParamInterface<Perform> {};
+
+TEST_P(CountdownPerformTest, DialogHasLeftTheScreenWhenThePowerRequestIsMade)
+{
+    XServerView server;
+    ASSERT_TRUE(server.Connected());
+    FireRule(0);
+    XServerView::FlushProgram();
+    ASSERT_TRUE(server.Mapped(&Dialog()));
+
+    // The request holds the program until the system answers; the dialog must
+    // not stand on the screen meanwhile.
+    int requests = 0;
+    fakeplat::state().onPowerRequest = [&] {
+        ++requests;
+        EXPECT_FALSE(server.Mapped(&Dialog())) << "still on the X server";
+    };
+    if (GetParam() == Perform::CountReachesZero) {
+        for (int step = 0; step < 9; ++step) {
+            Tick();
+        }
+    } else {
+        Tick();
+        Click(Dialog().executeButton);
+    }
+    EXPECT_EQ(requests, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CountdownPerformTest,
+                         ::testing::Values(Perform::CountReachesZero, Perform::ExecuteNow),
+                         [](const ::testing::TestParamInfo<Perform>& info) {
+                             return info.param == Perform::CountReachesZero ? "CountReachesZero" : "ExecuteNow";
                          });
 
 // Ways of ending a countdown without its action.

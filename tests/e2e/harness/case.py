@@ -25,12 +25,13 @@ class EndToEnd(unittest.TestCase):
         cls.desktop.close()
 
     def start(self, can_power_off="yes", system_bus=True, args=(), env=None,
-              net_setup=None):
+              net_setup=None, logind_answer_after=0):
         """Starts logind's mock (unless system_bus is False, when the program
         finds no bus at all) and then the program, with env added to its
-        environment; both end with the test. net_setup: see app.Program."""
+        environment; both end with the test. net_setup: see app.Program;
+        logind_answer_after: see logind.Logind's answer_after."""
         if system_bus:
-            self.logind = logind.Logind(can_power_off)
+            self.logind = logind.Logind(can_power_off, logind_answer_after)
             self.addCleanup(self.logind.stop)
             address = self.logind.address
         else:

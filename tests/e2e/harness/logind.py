@@ -25,9 +25,11 @@ class Logind:
     """A private system bus with the logind mock on it.
 
     can_power_off: what CanPowerOff answers ("yes", "no", "challenge", ...).
+    answer_after: seconds each *WithFlags method takes to answer, as a busy
+    or slow logind might (the mock answers nothing else meanwhile).
     """
 
-    def __init__(self, can_power_off="yes"):
+    def __init__(self, can_power_off="yes", answer_after=0):
         self.bus = bus.Bus("system")
         self.address = self.bus.address
         self.log_path = os.path.join(procs.scratch_dir(), "logind-%d.log" % id(self))
@@ -40,10 +42,11 @@ class Logind:
         self._conn = dbus.bus.BusConnection(self.address)
         self._mock = dbus.Interface(self._conn.get_object(NAME, PATH), MOCK)
         # The template lacks the *WithFlags methods that current logind has.
+        code = "import time; time.sleep(%r)" % answer_after if answer_after else ""
         for method in ("PowerOffWithFlags", "RebootWithFlags",
                        "SuspendWithFlags", "HibernateWithFlags",
                        "HybridSleepWithFlags", "SuspendThenHibernateWithFlags"):
-            self._mock.AddMethod(MANAGER, method, "t", "", "")
+            self._mock.AddMethod(MANAGER, method, "t", "", code)
 
     def calls(self):
         """Every logged call as (method, [args]) in arrival order."""
